@@ -18,7 +18,7 @@
 #include "analysis/text_lines.h"
 #include "params/app_params.h"
 #include "ulib/messages.h"
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ std::vector<FilePart> CutIntoParts(const std::vector<const std::string*>& paths,
                                    std::vector<int32_t>* partsBegin, long long* bytes) {
   const int32_t count = static_cast<int32_t>(paths.size());
   std::vector<long long> sizes(paths.size(), 0);
-  RunInBatches(count, BatchPerCore(count, kSizesPerCore), [&paths, &sizes](const Batch& batch) {
+  RunInBatches(count, BatchSizePerCore(count, kSizesPerCore), [&paths, &sizes](const Batch& batch) {
     for (int32_t i = batch.begin; i < batch.end; ++i) {
       struct stat info {};
       if (stat(paths[i]->c_str(), &info) == 0) sizes[i] = info.st_size;
@@ -184,7 +184,7 @@ void ReadWalkedFiles(const std::vector<WalkEntry>& entries) {
   // What the workers read of the settings, taken before they start.
   const int32_t tz = AP.tz;
   // Each worker reads through a room of its own, kept from file to file.
-  std::array<TextLines::Room, kMaxParallelParts> rooms;
+  std::array<TextLines::Room, kMaxWorkers> rooms;
   ParallelBatches parse(static_cast<int32_t>(parts.size()), partsPerBatch,
                         [&](const Batch& batch) {
                           TextLines::Room* room = &rooms[static_cast<std::size_t>(batch.worker)];

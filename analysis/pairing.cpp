@@ -11,7 +11,7 @@
 #include "analysis/triangulation.h"
 #include "geo/earth.h"
 #include "params/app_params.h"
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 #include "ulib/table_cell.h"
 
 namespace {

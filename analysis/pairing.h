@@ -13,7 +13,7 @@ inline constexpr double kPairTimeSlackSec = 1e-4;
 #include <vector>
 
 #include "analysis/triangulation.h"
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 
 // A pair the scan found, before it has a row: A and B by record index, their ground distance
 // (km) and B's time after A's (s).

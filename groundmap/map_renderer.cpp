@@ -12,7 +12,7 @@
 #include "params/app_params.h"
 #include "platform/c_locale.h"
 #include "platform/platform.h"
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 #include "ulib/table_cell.h"
 
 namespace groundmap {
@@ -24,7 +24,7 @@ constexpr int kCoarseGridStep = 2;   // degrees, below zoom 3
 constexpr std::size_t kMinResultsForBands = 2000;
 constexpr std::int32_t kBandRows = 16;
 constexpr int kRowExtentMargin = 8;
-constexpr std::int32_t kMinResultsPerProjectionPart = 4096;
+constexpr std::int32_t kMinResultsPerProjectionBatch = 4096;
 
 // Truncation toward zero of a value that may lie far outside the int range (a far point, an
 // extreme zoom): clamped first, so no out-of-range double is ever converted. NaN gives 0.
@@ -316,7 +316,7 @@ void MapRenderer::DrawResults() {
     const std::vector<std::int32_t>& rows = drawRows_;
     std::vector<ResultDraw>& draws = resultDraws_;
     const auto count = static_cast<std::int32_t>(rows.size());
-    RunInBatches(count, BatchPerCore(count, kMinResultsPerProjectionPart),
+    RunInBatches(count, BatchSizePerCore(count, kMinResultsPerProjectionBatch),
                  [&results, &placement, &rows, &draws](const Batch& batch) {
                    for (std::int32_t n = batch.begin; n < batch.end; ++n) {
                      PlaceEvent(results, placement, rows[n], &draws[n]);

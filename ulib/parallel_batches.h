@@ -11,15 +11,15 @@
 #include <vector>
 
 // Most workers one command uses (the calling thread among them).
-inline constexpr int kMaxParallelParts = 8;
+inline constexpr int kMaxWorkers = 8;
 
 // The cores the calling thread may run on (its CPU affinity, which `taskset` sets for the whole
 // process), at least 1.
 int UsableCores();
 
 // One batch of items handed to a worker: items begin .. end - 1, the index-th batch. worker is
-// 0 for the calling thread and 1 .. kMaxParallelParts - 1 for the threads started, and no two
-// batches worked at once share it: scratch room kept in an array of kMaxParallelParts entries,
+// 0 for the calling thread and 1 .. kMaxWorkers - 1 for the threads started, and no two
+// batches worked at once share it: scratch room kept in an array of kMaxWorkers entries,
 // indexed by worker, belongs to one batch at a time.
 struct Batch {
   int worker;
@@ -29,7 +29,7 @@ struct Batch {
 // The batch size that cuts count items into at most one batch per usable core, and into one
 // batch only below twice minPerBatch items, so that no thread is started for fewer: for work
 // that is best taken in one piece a core.
-std::int32_t BatchPerCore(std::int32_t count, std::int32_t minPerBatch);
+std::int32_t BatchSizePerCore(std::int32_t count, std::int32_t minPerBatch);
 
 // Items 0 .. count - 1 worked in batches of perBatch items, which the cores take up one after
 // another as each gets free, from the moment the object is made; the caller can take the items

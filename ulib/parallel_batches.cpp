@@ -1,4 +1,4 @@
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 
 #include <sched.h>
 
@@ -13,9 +13,9 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::int32_t BatchPerCore(std::int32_t count, std::int32_t minPerBatch) {
+std::int32_t BatchSizePerCore(std::int32_t count, std::int32_t minPerBatch) {
   const std::int32_t least = std::max<std::int32_t>(minPerBatch, 1);
-  const std::int32_t cores = std::min(UsableCores(), kMaxParallelParts);
+  const std::int32_t cores = std::min(UsableCores(), kMaxWorkers);
   const std::int32_t batches = std::clamp<std::int32_t>(count / least, 1, cores);
   return std::max<std::int32_t>(1, count / batches + (count % batches != 0 ? 1 : 0));
 }
@@ -29,7 +29,7 @@ ParallelBatches::ParallelBatches(std::int32_t count, std::int32_t perBatch, Work
       done_(new std::atomic<int>[static_cast<std::size_t>(std::max(batches_, 1))]) {
   for (std::int32_t batch = 0; batch < batches_; ++batch) done_[batch].store(0);
   // The caller is worker 0, and works too while it waits.
-  const int threads = std::min(std::min(UsableCores(), kMaxParallelParts) - 1, batches_ - 1);
+  const int threads = std::min(std::min(UsableCores(), kMaxWorkers) - 1, batches_ - 1);
   if (threads <= 0) return;
   threads_.reserve(static_cast<std::size_t>(threads));
   for (int worker = 1; worker <= threads; ++worker) {

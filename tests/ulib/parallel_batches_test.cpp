@@ -1,4 +1,4 @@
-#include "ulib/parallel_chunks.h"
+#include "ulib/parallel_batches.h"
 
 #include <sched.h>
 
@@ -29,14 +29,14 @@ TEST(ParallelBatches, EveryItemOnceAndDoneWhenWaitedFor) {
     SCOPED_TRACE(testing::Message() << c.count << " items, " << c.perBatch << " a batch");
     std::vector<std::atomic<int>> worked(static_cast<std::size_t>(c.count));
     std::vector<std::int64_t> squares(static_cast<std::size_t>(c.count), -1);
-    std::atomic<int> busy[kMaxParallelParts] = {};
+    std::atomic<int> busy[kMaxWorkers] = {};
     std::atomic<int> sharedWorker{0};
     {
       ParallelBatches batches(c.count, c.perBatch, [&](const Batch& batch) {
         EXPECT_EQ(batch.begin, batch.index * c.perBatch);
         EXPECT_LE(batch.end - batch.begin, c.perBatch);
         EXPECT_GE(batch.worker, 0);
-        ASSERT_LT(batch.worker, kMaxParallelParts);
+        ASSERT_LT(batch.worker, kMaxWorkers);
         if (busy[batch.worker].exchange(1) != 0) sharedWorker.fetch_add(1);
         for (std::int32_t i = batch.begin; i < batch.end; ++i) {
           worked[static_cast<std::size_t>(i)].fetch_add(1);
@@ -93,7 +93,7 @@ TEST(ParallelBatches, StopFinishesWhatWasBegunAndBeginsNoMore) {
     EXPECT_EQ(begun.load(), finished.load());
   }
   EXPECT_EQ(begun.load(), finished.load());
-  EXPECT_LE(begun.load(), 6 + kMaxParallelParts);
+  EXPECT_LE(begun.load(), 6 + kMaxWorkers);
   int items = 0;
   for (const std::atomic<int>& w : worked) items += w.load();
   EXPECT_EQ(items, kPerBatch * begun.load());
@@ -164,15 +164,15 @@ TEST(ParallelBatches, UsesTheCoresTheProcessMayRunOn) {
     threads.insert(std::this_thread::get_id());  // one thread only, or the sets race
     workers.insert(batch.worker);
   });
-  EXPECT_EQ(BatchPerCore(64, 1), 64);
+  EXPECT_EQ(BatchSizePerCore(64, 1), 64);
   ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
   EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
   EXPECT_EQ(workers, std::set<int>{0});
 }
 
 // A batch a core at most, one only below twice the least size, and every item in one.
-TEST(BatchPerCore, CutsIntoAtMostOneBatchACoreOfAboutTheLeastSize) {
-  const std::int32_t cores = std::min(UsableCores(), kMaxParallelParts);
+TEST(BatchSizePerCore, CutsIntoAtMostOneBatchACoreOfAboutTheLeastSize) {
+  const std::int32_t cores = std::min(UsableCores(), kMaxWorkers);
   struct Case {
     std::int32_t count, least;
   };
@@ -181,7 +181,7 @@ TEST(BatchPerCore, CutsIntoAtMostOneBatchACoreOfAboutTheLeastSize) {
                              {513, 512}, {9998, 512},  {250000, 4096}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.count << " items, at least " << c.least);
-    const std::int32_t perBatch = BatchPerCore(c.count, c.least);
+    const std::int32_t perBatch = BatchSizePerCore(c.count, c.least);
     ASSERT_GE(perBatch, 1);
     const std::int32_t batches = (c.count + perBatch - 1) / perBatch;
     EXPECT_LE(batches, cores);
