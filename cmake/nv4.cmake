@@ -46,7 +46,8 @@ add_custom_target(threaded_tests)
 # nv4_add_test(NAME <name> SOURCES <files>... LIBS <targets>... [GUI] [THREADED])
 # One GoogleTest executable, each test case registered with ctest. GUI tests get a QApplication
 # on the offscreen platform (their main comes from nv4_gui_test_main); others link no Qt at all.
-# THREADED ones belong to threaded_tests.
+# THREADED ones belong to threaded_tests, and share their work out over several threads whatever
+# the machine's cores (tests/support/several_workers.cpp).
 function(nv4_add_test)
   cmake_parse_arguments(ARG "GUI;THREADED" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -62,6 +63,8 @@ function(nv4_add_test)
     NV4_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NV4_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(ARG_THREADED)
     add_dependencies(threaded_tests ${ARG_NAME})
+    target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/several_workers.cpp)
+    target_link_libraries(${ARG_NAME} PRIVATE nv4::ulib)
     list(APPEND properties LABELS threaded)
   endif()
   # Names and values only, no empty value: gtest_discover_tests drops it and pairs every later

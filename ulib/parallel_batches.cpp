@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+constexpr int kNotDone = 0;
+constexpr int kWorked = 1;
+constexpr int kNotWorked = 2;  // never begun, because a batch before it threw
+
+std::atomic<int> workersSetByTest{0};
+
+}  // namespace
+
 int UsableCores() {
   cpu_set_t cores;
   CPU_ZERO(&cores);
@@ -13,10 +23,18 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int WorkerCount() {
+  const int set = workersSetByTest.load(std::memory_order_relaxed);
+  return std::clamp(set > 0 ? set : UsableCores(), 1, kMaxWorkers);
+}
+
+void SetWorkerCountForTests(int workers) {
+  workersSetByTest.store(std::max(workers, 0), std::memory_order_relaxed);
+}
+
 std::int32_t BatchSizePerCore(std::int32_t count, std::int32_t minPerBatch) {
   const std::int32_t least = std::max<std::int32_t>(minPerBatch, 1);
-  const std::int32_t cores = std::min(UsableCores(), kMaxWorkers);
-  const std::int32_t batches = std::clamp<std::int32_t>(count / least, 1, cores);
+  const std::int32_t batches = std::clamp<std::int32_t>(count / least, 1, WorkerCount());
   return std::max<std::int32_t>(1, count / batches + (count % batches != 0 ? 1 : 0));
 }
 
@@ -26,10 +44,11 @@ ParallelBatches::ParallelBatches(std::int32_t count, std::int32_t perBatch, Work
       batches_(count_ / perBatch_ + (count_ % perBatch_ != 0 ? 1 : 0)),
       work_(std::move(work)),
       stoppedAt_(batches_),
-      done_(new std::atomic<int>[static_cast<std::size_t>(std::max(batches_, 1))]) {
-  for (std::int32_t batch = 0; batch < batches_; ++batch) done_[batch].store(0);
+      done_(new std::atomic<int>[static_cast<std::size_t>(std::max(batches_, 1))]),
+      failedBatch_(batches_) {
+  for (std::int32_t batch = 0; batch < batches_; ++batch) done_[batch].store(kNotDone);
   // The caller is worker 0, and works too while it waits.
-  const int threads = std::min(std::min(UsableCores(), kMaxWorkers) - 1, batches_ - 1);
+  const int threads = std::min(WorkerCount() - 1, batches_ - 1);
   if (threads <= 0) return;
   threads_.reserve(static_cast<std::size_t>(threads));
   for (int worker = 1; worker <= threads; ++worker) {
@@ -59,10 +78,43 @@ bool ParallelBatches::WorkNextBatch(int worker) {
   if (next_.load(std::memory_order_relaxed) >= batches_) return false;
   const std::int32_t batch = next_.fetch_add(1, std::memory_order_relaxed);
   if (batch >= batches_) return false;
-  work_(Batch{worker, batch, Begin(batch), Begin(batch + 1)});
-  done_[batch].store(1, std::memory_order_release);
+  try {
+    work_(Batch{worker, batch, Begin(batch), Begin(batch + 1)});
+  } catch (...) {
+    Fail(batch, std::current_exception());
+  }
+  done_[batch].store(kWorked, std::memory_order_release);
   done_[batch].notify_all();
   return true;
+}
+
+void ParallelBatches::Fail(std::int32_t batch, std::exception_ptr error) {
+  {
+    std::lock_guard<std::mutex> lock(failureMutex_);
+    if (batch < failedBatch_.load(std::memory_order_relaxed)) {
+      failure_ = std::move(error);
+      failedBatch_.store(batch, std::memory_order_release);
+    }
+  }
+  // Nobody takes the batches not begun; whoever waits for one learns it is done, unworked.
+  const std::int32_t untaken =
+      std::min(next_.exchange(batches_, std::memory_order_relaxed), batches_);
+  for (std::int32_t later = untaken; later < batches_; ++later) {
+    done_[later].store(kNotWorked, std::memory_order_release);
+    done_[later].notify_all();
+  }
+}
+
+void ParallelBatches::ThrowFailureUpTo(std::int32_t batch) {
+  // The batch waited for was done after a failure was kept, if one was kept before it.
+  const std::int32_t failed = failedBatch_.load(std::memory_order_acquire);
+  if (failed >= batches_ || failed > batch) return;
+  std::exception_ptr failure;
+  {
+    std::lock_guard<std::mutex> lock(failureMutex_);
+    failure = failure_;
+  }
+  std::rethrow_exception(failure);
 }
 
 bool ParallelBatches::WillBeWorked(std::int32_t batch) const { return batch < stoppedAt_; }
@@ -72,9 +124,10 @@ bool ParallelBatches::WaitFor(std::int32_t item) {
   const std::int32_t batch = item / perBatch_;
   // Every batch below stoppedAt_ was taken up by somebody before the stop, and gets done.
   if (!WillBeWorked(batch)) return false;
-  while (done_[batch].load(std::memory_order_acquire) == 0) {
-    if (!WorkNextBatch(0)) done_[batch].wait(0, std::memory_order_acquire);
+  while (done_[batch].load(std::memory_order_acquire) == kNotDone) {
+    if (!WorkNextBatch(0)) done_[batch].wait(kNotDone, std::memory_order_acquire);
   }
+  ThrowFailureUpTo(batch);
   return true;
 }
 
@@ -82,8 +135,9 @@ void ParallelBatches::Finish() {
   while (WorkNextBatch(0)) {
   }
   for (std::int32_t batch = 0; batch < batches_ && WillBeWorked(batch); ++batch) {
-    done_[batch].wait(0, std::memory_order_acquire);
+    done_[batch].wait(kNotDone, std::memory_order_acquire);
   }
+  ThrowFailureUpTo(batches_);
 }
 
 void ParallelBatches::Stop() {

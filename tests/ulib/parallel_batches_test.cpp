@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,50 @@
 #include "tests/support/hang_guard.h"
 
 namespace {
+
+// The workers a test wants, for its own length; this test, like every test of threaded code,
+// otherwise runs on kMaxWorkers of them.
+class WorkersForTest {
+ public:
+  explicit WorkersForTest(int workers) { SetWorkerCountForTests(workers); }
+  ~WorkersForTest() { SetWorkerCountForTests(kMaxWorkers); }
+  WorkersForTest(const WorkersForTest&) = delete;
+  WorkersForTest& operator=(const WorkersForTest&) = delete;
+};
+
+// Pins the calling thread (and the threads it starts) to one of its cores, for its own length.
+class OnOneCore {
+ public:
+  OnOneCore() {
+    EXPECT_EQ(sched_getaffinity(0, sizeof before_, &before_), 0);
+    int core = 0;
+    while (!CPU_ISSET(core, &before_)) ++core;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  }
+  ~OnOneCore() { EXPECT_EQ(sched_setaffinity(0, sizeof before_, &before_), 0); }
+  OnOneCore(const OnOneCore&) = delete;
+  OnOneCore& operator=(const OnOneCore&) = delete;
+  const cpu_set_t& before() const { return before_; }
+
+ private:
+  cpu_set_t before_;
+};
+
+// Runs f on a thread of its own and ends the test process when it does not return within the
+// hang guard, so that a wait that never ends fails instead of hanging.
+template <typename F>
+auto WithinHangGuard(const char* what, F f) {
+  auto result = std::async(std::launch::async, std::move(f));
+  if (result.wait_for(std::chrono::milliseconds(nv4test::kHangGuardMs)) !=
+      std::future_status::ready) {
+    std::fprintf(stderr, "%s did not return\n", what);
+    std::_Exit(1);
+  }
+  return result.get();
+}
 
 // Every item is worked once, and an item waited for is done, in any cut into batches; a batch
 // knows its index, and no two batches worked at the same time share a worker's number.
@@ -148,31 +195,146 @@ TEST(ParallelBatches, WaitingForAnItemThatWillNeverBeWorkedReturnsAtOnce) {
 // The number of workers follows the cores the process may run on: held to one core, all the
 // work runs in the calling thread.
 TEST(ParallelBatches, UsesTheCoresTheProcessMayRunOn) {
-  cpu_set_t before;
-  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-  EXPECT_EQ(UsableCores(), CPU_COUNT(&before));
-  int core = 0;
-  while (!CPU_ISSET(core, &before)) ++core;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(core, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  EXPECT_EQ(UsableCores(), 1);
+  const WorkersForTest countTheCores(0);
+  cpu_set_t now;
+  ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+  EXPECT_EQ(UsableCores(), CPU_COUNT(&now));
   std::set<std::thread::id> threads;
   std::set<int> workers;
-  RunInBatches(64, 1, [&](const Batch& batch) {
-    threads.insert(std::this_thread::get_id());  // one thread only, or the sets race
-    workers.insert(batch.worker);
-  });
-  EXPECT_EQ(BatchSizePerCore(64, 1), 64);
-  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  {
+    const OnOneCore oneCore;
+    EXPECT_EQ(UsableCores(), 1);
+    EXPECT_EQ(WorkerCount(), 1);
+    RunInBatches(64, 1, [&](const Batch& batch) {
+      threads.insert(std::this_thread::get_id());  // one thread only, or the sets race
+      workers.insert(batch.worker);
+    });
+    EXPECT_EQ(BatchSizePerCore(64, 1), 64);
+  }
   EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
   EXPECT_EQ(workers, std::set<int>{0});
 }
 
+// A test of threaded code shares its work out over several threads on one core too, so that
+// the thread checker cannot pass there for want of threads.
+TEST(ParallelBatches, TestsOfThreadedCodeUseSeveralWorkersOnOneCore) {
+  const OnOneCore oneCore;
+  EXPECT_EQ(WorkerCount(), kMaxWorkers);
+  EXPECT_EQ(BatchSizePerCore(64, 1), 64 / kMaxWorkers);
+  const std::set<int> workers = WithinHangGuard("a batch waiting for all others", [] {
+    std::atomic<int> begun{0};
+    std::set<int> workers;
+    std::mutex mutex;
+    RunInBatches(kMaxWorkers, 1, [&](const Batch& batch) {
+      // Every batch waits until all have begun, so each is on a thread of its own.
+      begun.fetch_add(1);
+      while (begun.load() < kMaxWorkers) std::this_thread::yield();
+      const std::lock_guard<std::mutex> lock(mutex);
+      workers.insert(batch.worker);
+    });
+    return workers;
+  });
+  EXPECT_EQ(static_cast<int>(workers.size()), kMaxWorkers);
+}
+
+// What a batch throws reaches the thread that owns the work, and no wait hangs on it: items of
+// the batches before it are done, those of it and after it throw again, as if one core had
+// worked the batches in order and stopped at the throw.
+TEST(ParallelBatches, AThrowReachesTheOwnerAndEndsTheWork) {
+  constexpr std::int32_t kCount = 64;
+  struct Case {
+    const char* name;
+    int workers;
+    bool onCaller;  // the calling thread's batch throws; else the first a started thread works
+  };
+  constexpr Case kCases[] = {{"on a started thread", kMaxWorkers, false},
+                             {"on the calling thread, alone", 1, true},
+                             {"on the calling thread, among others", 4, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const WorkersForTest workers(c.workers);
+    struct Seen {
+      std::int32_t thrownAt = -1;
+      std::vector<std::string> waits;  // "done", "not worked" or what WaitFor threw, per item
+      std::string finished;
+      int begun = 0;
+    };
+    const Seen seen = WithinHangGuard("a wait after a throw", [&c] {
+      Seen s;
+      std::atomic<bool> thrown{false};
+      std::atomic<std::int32_t> thrownAt{-1};
+      std::atomic<int> begun{0};
+      ParallelBatches batches(kCount, 1, [&](const Batch& batch) {
+        begun.fetch_add(1);
+        // The started threads hold their batches until the caller has thrown from one.
+        if (c.onCaller && batch.worker != 0) thrown.wait(false);
+        if ((batch.worker == 0) == c.onCaller && !thrown.exchange(true)) {
+          thrownAt = batch.index;
+          thrown.notify_all();
+          throw std::runtime_error("batch " + std::to_string(batch.index));
+        }
+      });
+      if (!c.onCaller) thrown.wait(false);  // the started thread's throw comes first
+      for (std::int32_t i = 0; i < kCount; ++i) {
+        try {
+          s.waits.push_back(batches.WaitFor(i) ? "done" : "not worked");
+        } catch (const std::runtime_error& e) {
+          s.waits.push_back(e.what());
+        }
+      }
+      try {
+        batches.Finish();
+      } catch (const std::runtime_error& e) {
+        s.finished = e.what();
+      }
+      s.thrownAt = thrownAt.load();
+      s.begun = begun.load();
+      return s;
+    });
+    ASSERT_GE(seen.thrownAt, 0) << "no batch threw";
+    const std::string what = "batch " + std::to_string(seen.thrownAt);
+    for (std::int32_t i = 0; i < kCount; ++i) {
+      EXPECT_EQ(seen.waits[static_cast<std::size_t>(i)], i < seen.thrownAt ? "done" : what) << i;
+    }
+    EXPECT_EQ(seen.finished, what);
+    // No batch begins after the throw (where no other thread may have taken one already).
+    if (c.workers == 1) {
+      EXPECT_EQ(seen.begun, seen.thrownAt + 1);
+    }
+  }
+}
+
+// Of several batches that throw, the first in order is the one the owner sees, whichever thread
+// threw first; RunInBatches throws it too.
+TEST(ParallelBatches, TheFirstBatchToThrowIsTheOneSeen) {
+  for (const std::int32_t perBatch : {1, 5}) {
+    SCOPED_TRACE(perBatch);
+    const std::string seen = WithinHangGuard("RunInBatches after throws", [perBatch] {
+      std::atomic<bool> laterThrew{false};
+      try {
+        RunInBatches(40, perBatch, [&laterThrew](const Batch& batch) {
+          // The first batch throws last when the threads take the others.
+          if (batch.index == 0) {
+            for (int spins = 0; spins < 100000 && !laterThrew.load(); ++spins) {
+              std::this_thread::yield();
+            }
+          } else {
+            laterThrew = true;
+          }
+          throw std::out_of_range(std::to_string(batch.begin));
+        });
+      } catch (const std::out_of_range& e) {
+        return std::string(e.what());
+      }
+      return std::string("nothing thrown");
+    });
+    EXPECT_EQ(seen, "0");
+  }
+}
+
 // A batch a core at most, one only below twice the least size, and every item in one.
 TEST(BatchSizePerCore, CutsIntoAtMostOneBatchACoreOfAboutTheLeastSize) {
-  const std::int32_t cores = std::min(UsableCores(), kMaxWorkers);
+  const std::int32_t cores = WorkerCount();
   struct Case {
     std::int32_t count, least;
   };
