@@ -300,29 +300,40 @@ void MapRenderer::DrawResults() {
   if (pairTable != nullptr && pairStations_.size() < static_cast<std::size_t>(pairTable->rowCount)) {
     pairStations_.resize(static_cast<std::size_t>(pairTable->rowCount));
   }
+  CollectMarkedResults();
+  // The events' picture positions on all cores (the projection is most of a result's layout),
+  // then the rest of the layout in row order, as the labels and crosses depend on it.
+  PlaceEvents();
+  LayOutResults();
+  DrawResultBands();
+}
+
+void MapRenderer::CollectMarkedResults() {
   drawRows_.clear();
   for (std::int32_t row = 0; row < resultTable->rowCount; ++row) {
     if (!resultTable->RowExists(row)) continue;
     if (ReadCellUint(resultTable->LiveCell(row, kResultMark)) == 0) continue;
     drawRows_.push_back(row);
   }
-  // The events' picture positions on all cores (the projection is most of a result's layout),
-  // then the rest of the layout in row order, as the labels and crosses depend on it.
   resultDraws_.resize(drawRows_.size());
-  {
-    // What the workers read, handed to them before they start.
-    const CUTable& results = *resultTable;
-    const ScreenPlacement placement = Placement();
-    const std::vector<std::int32_t>& rows = drawRows_;
-    std::vector<ResultDraw>& draws = resultDraws_;
-    const auto count = static_cast<std::int32_t>(rows.size());
-    RunInBatches(count, BatchSizePerCore(count, kMinResultsPerProjectionBatch),
-                 [&results, &placement, &rows, &draws](const Batch& batch) {
-                   for (std::int32_t n = batch.begin; n < batch.end; ++n) {
-                     PlaceEvent(results, placement, rows[n], &draws[n]);
-                   }
-                 });
-  }
+}
+
+void MapRenderer::PlaceEvents() {
+  // What the workers read, handed to them before they start.
+  const CUTable& results = *resultTable;
+  const ScreenPlacement placement = Placement();
+  const std::vector<std::int32_t>& rows = drawRows_;
+  std::vector<ResultDraw>& draws = resultDraws_;
+  const auto count = static_cast<std::int32_t>(rows.size());
+  RunInBatches(count, BatchSizePerCore(count, kMinResultsPerProjectionBatch),
+               [&results, &placement, &rows, &draws](const Batch& batch) {
+                 for (std::int32_t n = batch.begin; n < batch.end; ++n) {
+                   PlaceEvent(results, placement, rows[n], &draws[n]);
+                 }
+               });
+}
+
+void MapRenderer::LayOutResults() {
   for (std::size_t n = 0; n < drawRows_.size(); ++n) {
     const std::int32_t row = drawRows_[n];
     const std::int32_t pairRow = CellInt(resultTable, row, kResultRline);
@@ -336,6 +347,9 @@ void MapRenderer::DrawResults() {
     }
     LayOutResult(row, pairRow, stations, &resultDraws_[n]);
   }
+}
+
+void MapRenderer::DrawResultBands() {
   // The pixels in bands of rows, taken up by the cores one band after another: within a band
   // every pixel is written in the order of the whole picture, so the bands together are the
   // picture drawn in one go. Thin bands share out the rows the lines crowd; a few results are

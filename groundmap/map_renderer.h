@@ -131,6 +131,13 @@ class MapRenderer {
   void WidenBox(double lon, double lat);
   // The marked results in row order; each pair's stations read and projected once.
   void DrawResults();
+  // The steps of DrawResults: the marked rows into drawRows_ (resultDraws_ sized to them), their
+  // events projected on the cores, the rest of their layout in row order, and their pixels in
+  // bands of the picture.
+  void CollectMarkedResults();
+  void PlaceEvents();
+  void LayOutResults();
+  void DrawResultBands();
   // Everything of a result but its pixels: the bounding box, the pair's labels and work cell,
   // and which of its station crosses are still to draw.
   static void SetRowExtent(ResultDraw* draw);
