@@ -67,8 +67,9 @@ class FileParse {
  public:
   FileParse(int32_t tzSeconds, ParsedClicksFile* file) : tz_(tzSeconds), file_(*file) {}
 
-  void Read(int fd, TextLines::Room* room, long long from, long long to) {
-    TextLines lines(fd, kMaxLineChars, room, from, to);
+  void Read(int fd, TextLines::Room* room, long long from, long long to,
+            TextLines::ReadAt readAt) {
+    TextLines lines(fd, kMaxLineChars, room, from, to, readAt);
     TextLines::Line line;
     while (lines.Next(&line)) {
       if (line.text[0] == '_') continue;
@@ -277,8 +278,8 @@ ObservationRecord* ParsedClicksFile::Run::NewRecordIn(RecordStore& store) const 
   return &r;
 }
 
-void ParseClicksFile(const char* path, int32_t tzSeconds, TextLines::Room* room,
-                     ParsedClicksFile* file, long long from, long long to) {
+void ParseClicksFile(int fd, int32_t tzSeconds, TextLines::Room* room, ParsedClicksFile* file,
+                     long long from, long long to, TextLines::ReadAt readAt) {
   file->opened = false;
   file->readFailed = false;
   file->lineCount = 0;
@@ -286,11 +287,9 @@ void ParseClicksFile(const char* path, int32_t tzSeconds, TextLines::Room* room,
   file->clicks.clear();
   file->refusals.clear();
   file->lines.clear();
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   file->opened = true;
-  FileParse(tzSeconds, file).Read(fd, room, from, to);
-  ::close(fd);
+  FileParse(tzSeconds, file).Read(fd, room, from, to, readAt);
 }
 
 bool AddParsedClicksFile(const char* path, const ParsedClicksFile& file, bool firstPart,
@@ -315,6 +314,8 @@ void ReadClicksCsv(const char* path) {
   ClicksReadReport report;
   TextLines::Room room;
   ParsedClicksFile file;
-  ParseClicksFile(path, AP.tz, &room, &file);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  ParseClicksFile(fd, AP.tz, &room, &file);
+  if (fd >= 0) ::close(fd);
   AddParsedClicksFile(path, file);
 }

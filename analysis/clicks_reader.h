@@ -63,20 +63,25 @@ struct ParsedClicksFile {
   std::vector<Line> lines;
 };
 
-// Opens, reads and parses the file, with local stamps tzSeconds from UT, into *file (whose
-// vectors keep their room, so that a file object used again allocates little): the lines that
-// begin at a byte offset from `from` up to but not including `to` (to < 0: to the end of the
-// file), so that a large file can be parsed in parts on several cores. Reads through the room
-// given, which a reader of many files keeps from file to file. Touches nothing but the room and
-// *file (no store, no message, no scrambling state, no settings): for any thread.
-void ParseClicksFile(const char* path, int32_t tzSeconds, TextLines::Room* room,
-                     ParsedClicksFile* file, long long from = 0, long long to = -1);
+// Reads and parses the file open on fd (fd < 0: a file that could not be opened), with local
+// stamps tzSeconds from UT, into *file (whose vectors keep their room, so that a file object
+// used again allocates little): the lines that begin at a byte offset from `from` up to but not
+// including `to` (to < 0: to the end of the file), so that a large file can be parsed in parts on
+// several cores, all read at offsets through the one descriptor, which is left open. A line that
+// a read error cuts short is not among the lines: the read ends before it. Reads through the room
+// given, which a reader of many files keeps from file to file, and with readAt (tests make reads
+// fail through it). Touches nothing but the room and *file (no store, no message, no scrambling
+// state, no settings): for any thread.
+void ParseClicksFile(int fd, int32_t tzSeconds, TextLines::Room* room, ParsedClicksFile* file,
+                     long long from = 0, long long to = -1,
+                     TextLines::ReadAt readAt = ::pread);
 
 // Adds a parsed file, or a part of one, to the store on the user-interface thread: the records,
 // clicks, sights, lines noted as not read, messages and scrambling state, in the same order, as
 // ReadClicksCsv of the file while the store's stopReading is clear. The parts of a file are
 // added one after the other, each with the lines of the parts before it; a part after the first
-// that cannot be opened counts as a file that cannot be read. Returns whether the reading of
-// the file goes on: false once it failed or the store filled.
+// that cannot be opened counts as a file that cannot be read. A part whose read failed adds its
+// whole lines, then reports "file %s cannot read". Returns whether the reading of the file goes
+// on: false once it failed or the store filled.
 bool AddParsedClicksFile(const char* path, const ParsedClicksFile& file, bool firstPart = true,
                          int32_t linesBefore = 0);

@@ -1,11 +1,15 @@
 #include "analysis/clicks_scan.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -161,6 +165,54 @@ std::vector<FilePart> CutIntoParts(const std::vector<const std::string*>& paths,
   return parts;
 }
 
+// The files of the walk, each opened by the first of its parts to be parsed and closed by the
+// last: all the parts of a file read the one file, even when another is renamed over it
+// meanwhile, and only files whose parts are being parsed are open, a few for each core.
+class OpenFiles {
+ public:
+  OpenFiles(const std::vector<const std::string*>& paths, const std::vector<int32_t>& partsBegin)
+      : paths_(paths), files_(std::make_unique<File[]>(paths.size())) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      files_[i].partsLeft.store(partsBegin[i + 1] - partsBegin[i], std::memory_order_relaxed);
+    }
+  }
+  // Closes the files whose parts were not all parsed: the parse was stopped, or a part failed.
+  ~OpenFiles() {
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+      if (files_[i].fd >= 0) ::close(files_[i].fd);
+    }
+  }
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+
+  // The descriptor of file i, opened on the first call; -1 when it cannot be opened.
+  int Open(int32_t i) {
+    File& file = files_[static_cast<std::size_t>(i)];
+    std::call_once(file.opened, [&file, path = paths_[static_cast<std::size_t>(i)]] {
+      file.fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    });
+    return file.fd;
+  }
+  // One part of file i is parsed; after the last, the file is closed.
+  void PartParsed(int32_t i) {
+    File& file = files_[static_cast<std::size_t>(i)];
+    if (file.partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && file.fd >= 0) {
+      ::close(file.fd);
+      file.fd = -1;
+    }
+  }
+
+ private:
+  struct File {
+    std::once_flag opened;
+    int fd = -1;
+    std::atomic<int32_t> partsLeft{0};
+  };
+
+  const std::vector<const std::string*>& paths_;
+  std::unique_ptr<File[]> files_;
+};
+
 // Reads the files of the walk into the store, in walk order, with the caption after every entry
 // as the walk passes them. The files are parsed on the machine's cores while the store takes up
 // the files before them, so that records, messages and the scrambling state come in the order
@@ -185,17 +237,20 @@ void ReadWalkedFiles(const std::vector<WalkEntry>& entries) {
   const int32_t tz = AP.tz;
   // Each worker reads through a room of its own, kept from file to file.
   std::array<TextLines::Room, kMaxWorkers> rooms;
-  ParallelBatches parse(static_cast<int32_t>(parts.size()), partsPerBatch,
-                        [&](const Batch& batch) {
-                          TextLines::Room* room = &rooms[static_cast<std::size_t>(batch.worker)];
-                          for (int32_t j = batch.begin; j < batch.end; ++j) {
-                            const FilePart& part = parts[j];
-                            ParsedClicksFile file = spares.Take();
-                            ParseClicksFile(paths[part.file]->c_str(), tz, room, &file,
-                                            part.from, part.to);
-                            parsed[j] = std::move(file);
-                          }
-                        });
+  // Made before the parse and so gone after it: no file is closed while a part reads it.
+  OpenFiles files(paths, partsBegin);
+  ParallelBatches parse(
+      static_cast<int32_t>(parts.size()), partsPerBatch,
+      [&parts, &files, &spares, &parsed, &rooms, tz](const Batch& batch) {
+        TextLines::Room* room = &rooms[static_cast<std::size_t>(batch.worker)];
+        for (int32_t j = batch.begin; j < batch.end; ++j) {
+          const FilePart& part = parts[j];
+          ParsedClicksFile file = spares.Take();
+          ParseClicksFile(files.Open(part.file), tz, room, &file, part.from, part.to);
+          files.PartParsed(part.file);
+          parsed[j] = std::move(file);
+        }
+      });
   int32_t next = 0;
   for (const WalkEntry& entry : entries) {
     if (!entry.path.empty() && !store.stopReading) {

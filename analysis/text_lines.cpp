@@ -10,8 +10,14 @@ namespace {
 constexpr size_t kBlockBytes = 256 * 1024;
 }  // namespace
 
-TextLines::TextLines(int fd, int maxChars, Room* room, long long from, long long to)
-    : fd_(fd), maxChars_(maxChars), block_(room->block), line_(room->line), to_(to) {
+TextLines::TextLines(int fd, int maxChars, Room* room, long long from, long long to,
+                     ReadAt readAt)
+    : fd_(fd),
+      readAt_(readAt),
+      maxChars_(maxChars),
+      block_(room->block),
+      line_(room->line),
+      to_(to) {
   if (block_.size() < kBlockBytes) block_.resize(kBlockBytes);
   if (line_.size() < static_cast<size_t>(maxChars) + 1) {
     line_.resize(static_cast<size_t>(maxChars) + 1);
@@ -21,10 +27,6 @@ TextLines::TextLines(int fd, int maxChars, Room* room, long long from, long long
     // there on, the lines fall as a reading of the whole file divides them.
     passOver_ = true;
     blockOffset_ = from - 1;
-    if (::lseek(fd, static_cast<off_t>(from - 1), SEEK_SET) < 0) {
-      atEof_ = true;
-      readFailed_ = true;
-    }
   }
 }
 
@@ -44,9 +46,11 @@ bool TextLines::Fill() {
     }
   }
   // Up to a whole block: a short read ends only at the end of the file or at a failure.
+  const long long at = NextOffset();
   size_t n = 0;
   while (n < want) {
-    const ssize_t got = ::read(fd_, block_.data() + n, want - n);
+    const off_t offset = static_cast<off_t>(at) + static_cast<off_t>(n);
+    const ssize_t got = readAt_(fd_, block_.data() + n, want - n, offset);
     if (got > 0) {
       n += static_cast<size_t>(got);
     } else if (got < 0 && errno == EINTR) {
@@ -58,7 +62,7 @@ bool TextLines::Fill() {
     }
   }
   bytesRead_ += static_cast<long long>(n);
-  blockOffset_ += static_cast<long long>(end_);
+  blockOffset_ = at;
   begin_ = 0;
   end_ = n;
   return n > 0;
@@ -77,9 +81,13 @@ bool TextLines::Next(Line* line) {
     }
   }
   // The next line begins here, or after the LF of a CR LF: at the part's end or past it, it is
-  // a later part's (and the LF need not be read).
+  // a later part's (and the LF need not be read). The part's lines are then all whole: a read
+  // that failed past the end of its last line failed on a later part's bytes, and that part
+  // meets the failure when it reads them.
   auto pastPart = [this] {
-    return to_ >= 0 && blockOffset_ + static_cast<long long>(begin_) >= to_;
+    if (to_ < 0 || blockOffset_ + static_cast<long long>(begin_) < to_) return false;
+    readFailed_ = false;
+    return true;
   };
   if (pastPart()) return false;
   if (skipLf_) {
@@ -102,7 +110,11 @@ bool TextLines::TakeLine(size_t* lengthOut, bool* tooLongOut) {
   bool tooLong = false;
   bool any = false;  // a byte of this line (or its end) was seen
   for (;;) {
-    if (begin_ == end_ && !Fill()) break;
+    if (begin_ == end_ && !Fill()) {
+      // The end of the file ends the last line; a failed read leaves it cut short, no line.
+      if (readFailed_) return false;
+      break;
+    }
     const char* p = block_.data() + begin_;
     const char* stop = block_.data() + end_;
     const char* q = p;

@@ -1,5 +1,9 @@
 #include "analysis/clicks_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "analysis/clicks_read_report.h"
 #include "analysis/record_store.h"
 #include "tests/analysis/clicks_test_support.h"
+#include "tests/analysis/failing_reads.h"
 
 namespace {
 
@@ -248,6 +253,73 @@ TEST_F(ClicksReaderTest, AFileThatCannotBeOpenedIsNamed) {
   ReadClicksCsv(path.c_str());
   EXPECT_EQ(Messages(), (std::vector<std::string>{"file " + path + " cannot open"}));
   EXPECT_EQ(store().recordCount, 0);
+}
+
+// A file parsed in parts through one descriptor and added part by part, as the walk reads a
+// large one, whose reads fail at a byte inside the ddeg of one line: in the first part, in the
+// reads past a part's end into the next, and in the last part. The lines before the cut one are
+// taken, neither it nor any after it, and the file is said once not to read. Before, the cut
+// line's ddeg "0.0537" was read as "0.0": a click too many, with ddeg 0.
+TEST_F(ClicksReaderTest, AReadThatFailsInsideALineTakesOnlyTheLinesBeforeIt) {
+  constexpr long long kPartBytes = 256 * 1024;
+  const std::string tail = ",2276356073,1057341138,123456789,36.50,0.0537";
+  std::string bytes = std::string(kHeader) + "\n";
+  std::vector<long long> ends;  // the offset of each click line's end
+  for (int i = 0; static_cast<long long>(bytes.size()) < 3 * kPartBytes - 100000; ++i) {
+    const int record = i / kMaxClicksPerRecord;
+    bytes += ClickLine(record / 60, record % 60, i % kMaxClicksPerRecord + 1, "TKY", "01",
+                       tail.c_str());
+    ends.push_back(static_cast<long long>(bytes.size()));
+    bytes += "\n";
+  }
+  const std::string path = WriteFile("cut_clicks.csv", bytes);
+  const long long size = static_cast<long long>(bytes.size());
+  // The first click line ending past kPartBytes runs on into the second part.
+  const std::size_t across = static_cast<std::size_t>(
+      std::upper_bound(ends.begin(), ends.end(), kPartBytes) - ends.begin());
+  ASSERT_GT(ends[across] - 3, kPartBytes);  // the failure lies past the first part's end
+  ASSERT_GT(ends[ends.size() - 3] - 3, 2 * kPartBytes);
+  struct Case {
+    const char* what;
+    std::size_t cutLine;  // its index among the click lines
+  };
+  const Case kCases[] = {
+      {"in the first part", 100},
+      {"in the reads past the first part's end", across},
+      {"in the last part", ends.size() - 3},
+  };
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TextLines::Room room;
+  ParsedClicksFile parsed;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // Inside "0.0537": "0.0" of it is read.
+    const nv4test::FailingReads failing(ends[c.cutLine] - 3);
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(ends[c.cutLine]) - 6, 6), "0.0537");
+    EmptyRecordStore();
+    scripted->ClearCalls();
+    {
+      ClicksReadReport oneRead;
+      int32_t linesBefore = 0;
+      for (long long from = 0; from < size; from += kPartBytes) {
+        const long long to = from + kPartBytes < size ? from + kPartBytes : -1;
+        ParseClicksFile(fd, AP.tz, &room, &parsed, from, to, nv4test::FailingReads::Read);
+        const bool goesOn = AddParsedClicksFile(path.c_str(), parsed, from == 0, linesBefore);
+        linesBefore += parsed.lineCount;
+        if (!goesOn) break;
+      }
+    }
+    std::size_t clicks = 0;
+    for (int i = 0; i < store().recordCount; ++i) {
+      const ObservationRecord& r = store().records[i];
+      for (int k = 0; k < r.clickCount; ++k) EXPECT_EQ(r.clicks.ddeg[k], 0.0537f);
+      clicks += static_cast<std::size_t>(r.clickCount);
+    }
+    EXPECT_EQ(clicks, c.cutLine);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"file " + path + " cannot read"}));
+  }
+  close(fd);
 }
 
 TEST_F(ClicksReaderTest, RefusedLinesOfSeveralFilesMakeOneReport) {

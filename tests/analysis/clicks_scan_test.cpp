@@ -1,6 +1,7 @@
 #include "analysis/clicks_scan.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/clicks_read_report.h"
+#include "analysis/clicks_reader.h"
 #include "analysis/record_store.h"
 #include "analysis/scrambler.h"
 #include "tests/analysis/clicks_test_support.h"
@@ -329,6 +332,94 @@ TEST_F(ClicksScanTest, FilesWithNoLineEndAreOneRefusedLineEach) {
   EXPECT_EQ(store().records[0].clicks.pos[1], 2);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Lines not read: 3\nFirst: " + zeros +
                                                   " line 1: zero byte in line"}));
+}
+
+// Keeps the process to the descriptors open now and `spare` more while it lives.
+class FewDescriptors {
+ public:
+  explicit FewDescriptors(int spare) {
+    ok_ = getrlimit(RLIMIT_NOFILE, &saved_) == 0;
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    rlimit fewer = saved_;
+    fewer.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, static_cast<rlim_t>(highest + 1 + spare));
+    ok_ = ok_ && setrlimit(RLIMIT_NOFILE, &fewer) == 0;
+  }
+  ~FewDescriptors() {
+    if (ok_) setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  FewDescriptors(const FewDescriptors&) = delete;
+  FewDescriptors& operator=(const FewDescriptors&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  bool ok_ = false;
+};
+
+// A walk of more files than one core looks up the sizes of, some of several parts, with a record
+// whose lines stand in many files, scrambled locations, refused lines and a link to nowhere: the
+// store, the scrambling state and the messages are those of reading the files one by one in walk
+// order. A file is open only while its parts are parsed: with 64 descriptors to spare, every file
+// still opens.
+TEST_F(ClicksScanTest, AWalkOfOverAThousandFilesReadsAsTheFilesOneByOne) {
+  constexpr int kFiles = 1100;
+  const char* const kScrambled = ",2276356073,1057341138,123456789,36.50,0.0537";
+  const std::string folder = Folder("many");
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = folder + platform::StringPrintfC("/f%04d_clicks.csv", i);
+    paths.push_back(path);
+    if (i == 300) {
+      ASSERT_EQ(symlink((folder + "/nowhere").c_str(), path.c_str()), 0);
+      continue;
+    }
+    const std::string lid = platform::StringPrintfC("S%02d", i % 40);
+    std::string bytes = ClickLine(0, i / 40, 1, lid.c_str(), "A", i % 11 == 0 ? kScrambled : "");
+    bytes += "\n";
+    // 158 lines of one record: those after the 50th are refused.
+    if (i % 7 == 0) bytes += ClickLine(30, 0, i / 7 % 60 + 1, "SHARED") + "\r\n";
+    if (i % 97 == 0) bytes += "bad\n";
+    if (i == 500 || i == 900) {
+      // About 900 KB: a file of four parts.
+      for (int record = 0; record < 200; ++record) {
+        for (int pos = 1; pos <= kMaxClicksPerRecord; ++pos) {
+          bytes += ClickLine(10 + record / 60, record % 60, pos, "BIG", i == 500 ? "A" : "B") +
+                   (pos % 3 == 0 ? "\r" : "\n");
+        }
+      }
+    }
+    nv4test::WriteFileBytes(path, bytes);
+  }
+
+  scrambleState = 12345;
+  {
+    FewDescriptors few(64);
+    ASSERT_TRUE(few.ok());
+    EXPECT_EQ(ScanClicksDir(dir.path().c_str()), 0);
+  }
+  const std::uint64_t walked = StoreHash().value();
+  const int walkedRecords = store().recordCount;
+  const std::vector<std::string> walkedMessages = Messages();
+  EXPECT_EQ(walkedRecords, 1099 + 400 + 1);  // a record a small file, 200 a large one, SHARED
+  EXPECT_EQ(Caption(), "NortavelV4 -- 1500 records");
+  EXPECT_EQ(walkedMessages,
+            (std::vector<std::string>{"file " + paths[300] + " cannot open",
+                                      "Lines not read: 120\nFirst: " + paths[0] +
+                                          " line 3: Y_ut does not scan"}));
+
+  EmptyRecordStore();
+  scripted->ClearCalls();
+  scrambleState = 12345;
+  {
+    ClicksReadReport oneRead;
+    for (const std::string& path : paths) ReadClicksCsv(path.c_str());
+  }
+  EXPECT_EQ(store().recordCount, walkedRecords);
+  EXPECT_EQ(StoreHash().value(), walked);
+  EXPECT_EQ(Messages(), walkedMessages);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/analysis/failing_reads.h"
 #include "tests/support/locale_guard.h"
 
 namespace {
@@ -15,16 +16,20 @@ namespace {
 struct Read {
   std::vector<std::string> lines;
   std::vector<bool> tooLong;
+  bool readFailed = false;
 };
 
-Read ReadAll(const std::string& bytes, int maxChars) {
+// The lines of the whole file; with failAt >= 0, read through reads that fail at that byte.
+Read ReadAll(const std::string& bytes, int maxChars, long long failAt = -1) {
   nv4test::TempDir dir;
   std::string path = dir.File("t.csv");
   nv4test::WriteFileBytes(path, bytes);
   const int fd = ::open(path.c_str(), O_RDONLY);
   Read read;
   TextLines::Room room;
-  TextLines lines(fd, maxChars, &room);
+  const nv4test::FailingReads failing(failAt);
+  TextLines lines(fd, maxChars, &room, 0, -1,
+                  failAt < 0 ? TextLines::ReadAt{::pread} : nv4test::FailingReads::Read);
   TextLines::Line line;
   int expectedNumber = 0;
   while (lines.Next(&line)) {
@@ -33,6 +38,7 @@ Read ReadAll(const std::string& bytes, int maxChars) {
     read.lines.emplace_back(line.text);
     read.tooLong.push_back(line.tooLong);
   }
+  read.readFailed = lines.readFailed();
   ::close(fd);
   return read;
 }
@@ -118,6 +124,140 @@ TEST(TextLines, PartsCutAnywhereHandOutEveryLineOnce) {
       }
     }
   }
+}
+
+// A read that fails part way hands out the lines whose ends were read before it and no line
+// after: before, the bytes read of the line it cut short came out as a whole line.
+TEST(TextLines, AReadThatFailsPartWayHandsOutOnlyTheWholeLinesBeforeIt) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    long long failAt;
+    Lines lines;
+    bool failed;
+  };
+  const Case kCases[] = {
+      {"inside a line", "ab\ncd\nef\n", 4, {"ab"}, true},
+      {"on a line's end", "ab\ncd\nef\n", 5, {"ab"}, true},
+      {"just after a line's end", "ab\ncd\nef\n", 6, {"ab", "cd"}, true},
+      {"on the LF of a CR LF, whose CR ends the line", "ab\r\ncd", 3, {"ab"}, true},
+      {"inside an over-long line", "abcdefgh\nab", 6, {}, true},
+      {"at the first byte", "ab\n", 0, {}, true},
+      {"where the end of the file would be read", "ab\ncd", 5, {"ab"}, true},
+      {"where the end of the file would be read, after a line end", "ab\ncd\n", 6,
+       {"ab", "cd"}, true},
+      {"past the end of the file", "ab\ncd", 6, {"ab", "cd"}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Read read = ReadAll(c.bytes, 4, c.failAt);
+    EXPECT_EQ(read.lines, c.lines);
+    EXPECT_EQ(read.readFailed, c.failed);
+  }
+}
+
+// Parts cut at any two offsets of a file whose reads fail at any byte, taken in order up to the
+// first whose read failed, as the clicks reader takes them: they hand out the lines whose ends
+// lie before that byte, as the reading of the whole file does, and the read is said to fail.
+TEST(TextLines, PartsOfAFileThatFailsAnywhereHandOutOnlyWholeLines) {
+  const std::string kTexts[] = {
+      "ab\ncd\r\nef\rgh\r\r\n\nij", "\r\n\r\nx\r", "abcdefgh\nab\r\nabcdefghij\n", "\n\n"};
+  constexpr int kMaxChars = 5;
+  nv4test::TempDir dir;
+  TextLines::Room room;
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::string path = dir.File("t.csv");
+    nv4test::WriteFileBytes(path, text);
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const long long size = static_cast<long long>(text.size());
+    for (long long failAt = 0; failAt <= size + 1; ++failAt) {
+      SCOPED_TRACE(testing::Message() << "reads fail at " << failAt);
+      // The lines of the bytes before the failure, but a last one that they cut short: one
+      // without a line end, unless the whole file was read.
+      const std::string before = text.substr(0, static_cast<std::size_t>(failAt));
+      Read whole = ReadAll(before, kMaxChars);
+      if (failAt <= size && !before.empty() && before.back() != '\n' && before.back() != '\r') {
+        whole.lines.pop_back();
+        whole.tooLong.pop_back();
+      }
+      const Read wholeFailing = ReadAll(text, kMaxChars, failAt);
+      EXPECT_EQ(wholeFailing.lines, whole.lines);
+      EXPECT_EQ(wholeFailing.readFailed, failAt <= size);
+      const nv4test::FailingReads failing(failAt);
+      for (long long first = 0; first <= size + 1; ++first) {
+        for (long long second = first; second <= size + 1; ++second) {
+          SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
+          Read parts;
+          const long long cuts[][2] = {{0, first}, {first, second}, {second, -1}};
+          for (const auto& cut : cuts) {
+            TextLines lines(fd, kMaxChars, &room, cut[0], cut[1], nv4test::FailingReads::Read);
+            TextLines::Line line;
+            while (lines.Next(&line)) {
+              parts.lines.emplace_back(line.text);
+              parts.tooLong.push_back(line.tooLong);
+            }
+            parts.readFailed = lines.readFailed();
+            if (parts.readFailed) break;
+          }
+          EXPECT_EQ(parts.lines, whole.lines);
+          EXPECT_EQ(parts.tooLong, whole.tooLong);
+          EXPECT_EQ(parts.readFailed, failAt <= size);
+        }
+      }
+    }
+    close(fd);
+  }
+}
+
+// A read that fails in the reads past a part's end, a little at first and more each time: inside
+// the part's last line, that line is none, and the read fails; past its end, the line is whole
+// and the failure is the next part's. Before, the bytes read of a line cut short came out whole.
+TEST(TextLines, AReadThatFailsPastAPartsEndCutsOnlyTheLineItFallsIn) {
+  constexpr long long kCut = 1000;
+  constexpr long long kLong = 40000;  // the part's last line, read past the cut in 4 reads
+  const std::string text =
+      "a\n" + std::string(static_cast<std::size_t>(kLong), 'x') + "\nb\nc\n";
+  const long long longEnd = 2 + kLong;
+  struct Case {
+    const char* what;
+    long long failAt;
+    std::size_t firstPartLines, secondPartLines;
+    bool firstPartFails;
+  };
+  const Case kCases[] = {
+      {"in the first read past the cut", kCut + 10, 1, 0, true},
+      {"in the second read past the cut", kCut + 4096 + 10, 1, 0, true},
+      {"in the third read past the cut", kCut + 12288 + 10, 1, 0, true},
+      {"on the last line's end", longEnd, 1, 0, true},
+      {"just after the last line's end", longEnd + 1, 2, 0, false},
+      {"inside the next part's first line", longEnd + 2, 2, 0, false},
+      {"after the next part's first line", longEnd + 3, 2, 1, false},
+  };
+  nv4test::TempDir dir;
+  const std::string path = dir.File("t.csv");
+  nv4test::WriteFileBytes(path, text);
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TextLines::Room room;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const nv4test::FailingReads failing(c.failAt);
+    TextLines::Line line;
+    TextLines first(fd, 100, &room, 0, kCut, nv4test::FailingReads::Read);
+    std::size_t firstLines = 0;
+    while (first.Next(&line)) ++firstLines;
+    EXPECT_EQ(firstLines, c.firstPartLines);
+    EXPECT_EQ(first.readFailed(), c.firstPartFails);
+    if (first.readFailed()) continue;
+    TextLines second(fd, 100, &room, kCut, -1, nv4test::FailingReads::Read);
+    std::size_t secondLines = 0;
+    while (second.Next(&line)) ++secondLines;
+    EXPECT_EQ(secondLines, c.secondPartLines);
+    EXPECT_TRUE(second.readFailed());
+  }
+  close(fd);
 }
 
 // A file cut into many parts is read about once between them, however its lines fall: a part
