@@ -23,8 +23,10 @@ ScopedLocale::ScopedLocale(const char* name) {
 
 ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "nv4test-XXXXXX").string();
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& parent) {
+  std::string pattern = (std::filesystem::path(parent) / "nv4test-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) path_ = made;
   if (path_.empty()) ADD_FAILURE() << "cannot make a temporary folder";
 }

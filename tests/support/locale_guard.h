@@ -21,10 +21,12 @@ class ScopedLocale {
   bool ok_ = false;
 };
 
-// A fresh, empty folder under the system's temporary folder, removed with the object.
+// A fresh, empty folder under the system's temporary folder (or under parent), removed with the
+// object.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::string& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

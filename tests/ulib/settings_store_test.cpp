@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,23 @@ TEST_F(SettingsStoreTest, BrokenCallingOrderIsFatal) {
               "CAppUty:invalid bp");
 }
 
+// The ordinary user as whom root runs a child that must not write everywhere.
+constexpr uid_t kNobody = 65534;
+
+// The exit status of a child that becomes kNobody and looks into the folder: 0 when it may pass
+// into it, 1 when not, 3 when it cannot become kNobody; -1 when there is no child.
+int NobodyLooksInto(const std::string& folder) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // Saves in folders and files an ordinary user may or may not write. The old file used to be
 // truncated or left half written when the folder was locked, and later the save failed
 // outright in a read-only folder whose settings file the user could write. Each case runs in
@@ -315,10 +333,28 @@ TEST_F(SettingsStoreTest, LockedFoldersAndFiles) {
   const std::string newBytes("VERSION\0\0\0\0\0\0\0\0\0\x04\0\0\0\x90\x01\0\0", 24);
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   const bool root = geteuid() == 0;
+  // Root's child used to fail every case when the temporary folder lay inside one of root's
+  // own (TMPDIR=/root/tmp): it could not even reach the folder. The cases then run in /tmp.
+  std::string base = dir.path();
+  std::optional<nv4test::TempDir> reachable;
+  if (root) {
+    int look = NobodyLooksInto(base);
+    ASSERT_NE(look, 3) << "cannot become user " << kNobody;
+    if (look != 0) {
+      reachable.emplace("/tmp");
+      ASSERT_EQ(chmod(reachable->path().c_str(), 0755), 0);
+      base = reachable->path();
+      look = NobodyLooksInto(base);
+    }
+    if (look != 0) {
+      GTEST_SKIP() << "user " << kNobody << " can reach neither " << dir.path() << " nor "
+                   << base << ", where the cases would run as that user";
+    }
+  }
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     if (c.rootOnly && !root) continue;
-    const std::string folder = dir.File("locked");
+    const std::string folder = base + "/locked";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     const std::string file = folder + "/NV4_PARAM.QRD";
@@ -328,7 +364,7 @@ TEST_F(SettingsStoreTest, LockedFoldersAndFiles) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
       platform::ScopedScriptedPlatform childPlatform;
       CAppUty& childStore = *store;
       childStore.BeginWrite();
