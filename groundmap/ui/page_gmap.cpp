@@ -128,6 +128,12 @@ bool CPageGmap::OnInitDialog() {
   theGmapPage = this;
   // Its first display comes back as an edit change, which initializing keeps from redrawing.
   zoomEdit.CreateControls(this, &zoomField, kIdGmapZoomBase, 0);
+  // A zoom box grown past its grid place to show "100.0" whole keeps its gap to the pans, and
+  // "save" and "center" keep theirs to them.
+  for (QWidget* control : {static_cast<QWidget*>(panH_), static_cast<QWidget*>(panV_),
+                           static_cast<QWidget*>(save_), static_cast<QWidget*>(center_)}) {
+    control->move(control->pos() + QPoint(zoomEdit.grownBy(), 0));
+  }
   ShowMapName();
   textCheck_->setChecked(AP.g_text != 0);
   lineCheck_->setChecked(AP.g_line != 0);

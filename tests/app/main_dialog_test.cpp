@@ -17,6 +17,7 @@
 
 #include "analysis/record_store.h"
 #include "app/list_layouts.h"
+#include "app/main_page_fields.h"
 #include "app/page_main.h"
 #include "app/window_placement.h"
 #include "groundmap/ui/page_gmap.h"
@@ -25,6 +26,7 @@
 #include "platform/qt/window_message.h"
 #include "tests/app/main_window_support.h"
 #include "tests/support/hang_guard.h"
+#include "tests/ulib/ui/line_edit_view.h"
 #include "ulib/messages.h"
 #include "ulib/ui/cu_sheet.h"
 #include "ulib/ui/list_messages.h"
@@ -266,6 +268,71 @@ TEST_F(MainDialogTest, EveryControlOfEveryPageIsWholeAtTheLeastAndTheGreatestSiz
     EXPECT_EQ(ClippedControls(d, d.mainPage(), false), "");
     EXPECT_EQ(ClippedControls(d, d.gmapPage(), true), "");
     EXPECT_EQ(ClippedControls(d, &d, true), "") << "the pair list and the page holders";
+  }
+}
+
+// The visible controls of its page that a control covers, as text for the test's message.
+std::string CoveredBy(const QWidget& control) {
+  std::string covered;
+  for (const QWidget* other :
+       control.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other != &control && !other->isHidden() &&
+        other->geometry().intersects(control.geometry())) {
+      covered += std::string(other->metaObject()->className()) + " " +
+                 std::to_string(other->property("itemId").toInt()) + "; ";
+    }
+  }
+  return covered;
+}
+
+// Before, at zoom 100 the map's zoom field showed "00.0": the box that the grid gave it was too
+// narrow for that value in the program's font, and the month, day and time-zone boxes scrolled
+// their greatest values by a pixel. Run again at QT_SCALE_FACTOR=2 (tests/app/CMakeLists.txt).
+TEST_F(MainDialogTest, EveryNumericFieldShowsItsWidestValueWholeAndClearOfTheOtherControls) {
+  CUDlg& d = Open();
+  EXPECT_EQ(d.devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble())
+      << "the screen of the scale asked for";
+  CPageMain& main = *d.mainPage();
+  // Each field at the value of its limits that it shows widest: its greatest.
+  struct Case {
+    CUDEdit* field;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {&main.field(kFieldY1), 3000, "3000"},  {&main.field(kFieldM1), 12, "12"},
+      {&main.field(kFieldD1), 31, "31"},      {&main.field(kFieldY2), 3000, "3000"},
+      {&main.field(kFieldM2), 12, "12"},      {&main.field(kFieldD2), 31, "31"},
+      {&main.field(kFieldGD), 6000, "6000"},  {&main.field(kFieldDt), 100, "100"},
+      {&main.field(kFieldQc), 90, "90.0"},    {&main.field(kFieldTz), 86400, "86400"},
+      {&d.gmapPage()->zoomEdit, 100, "100.0"}};
+  for (QSize size : {QSize(kMinDragWidth, kMinDragHeight), QSize(kMaxDragWidth, kMaxDragHeight)}) {
+    d.resize(ClientSizeFor(d, size));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(d.frameGeometry().size(), size);
+    for (const Case& c : cases) {
+      const NumFieldDescriptor& field = *c.field->descriptor();
+      SCOPED_TRACE(testing::Message() << field.label << " in a window of " << size.width());
+      ASSERT_EQ(c.value, field.max);
+      if (field.type == kFieldInt) {
+        *static_cast<std::int32_t*>(field.value) = static_cast<std::int32_t>(c.value);
+      } else {
+        *static_cast<float*>(field.value) = static_cast<float>(c.value);
+      }
+      c.field->ShowValue();
+      QLineEdit& edit = *c.field->edit();
+      ASSERT_EQ(edit.text(), c.text);
+      EXPECT_EQ(nv4test::FirstCharacterShift(edit), 0)
+          << "\"" << c.text << "\" scrolled in a box " << edit.width() << " pixels wide";
+      // The box and its arrows, which move when the box grows; the labels stand where the
+      // grid puts them (the template lets "range" reach into the "TZ" label's rectangle).
+      for (const QWidget* control :
+           {static_cast<QWidget*>(&edit), static_cast<QWidget*>(c.field->spin())}) {
+        EXPECT_EQ(CoveredBy(*control), "") << control->metaObject()->className();
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+            << control->metaObject()->className() << " leaves its page";
+      }
+    }
   }
 }
 

@@ -29,10 +29,17 @@ ArrowButton::ArrowButton(Qt::ArrowType arrow, QWidget* parent)
   setAutoRepeat(true);
   setAutoRepeatDelay(kFirstRepeatMs);
   setAutoRepeatInterval(kRepeatMs);
-  // Each beat of the repeat clicks with the arrow still down. The click of the release comes
-  // with it up, and is no step: the press was one.
+  // Each beat of the repeat clicks with the arrow still down. The click of a mouse release comes
+  // with it up, and is no step: the press was one. Any other click with the arrow up is a press
+  // that no mouse made (click(), animateClick(), an assistive tool's press action), which
+  // steps once as a mouse click does.
   connect(this, &QAbstractButton::clicked, this, [this] {
-    if (isDown()) emit stepped();
+    if (isDown()) {
+      emit stepped();
+    } else if (!releasing_) {
+      StopRepeat();
+      emit stepped();
+    }
   });
 }
 
@@ -40,6 +47,19 @@ void ArrowButton::mousePressEvent(QMouseEvent* event) {
   QAbstractButton::mousePressEvent(event);
   // The press steps at once; the repeat's first beat comes only after its delay.
   if (isDown()) emit stepped();
+}
+
+void ArrowButton::mouseReleaseEvent(QMouseEvent* event) {
+  releasing_ = true;
+  QAbstractButton::mouseReleaseEvent(event);
+  releasing_ = false;
+}
+
+void ArrowButton::StopRepeat() {
+  // animateClick() pushes the arrow down, which sets the repeat going, and lets it up without
+  // stopping it: it would beat on unheard. Qt stops it when auto-repeat is turned off.
+  setAutoRepeat(false);
+  setAutoRepeat(true);
 }
 
 void ArrowButton::LetGo() {

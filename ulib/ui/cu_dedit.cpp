@@ -1,5 +1,8 @@
 #include "ulib/ui/cu_dedit.h"
 
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -34,6 +37,47 @@ class ManualCheckBox : public QCheckBox {
   void nextCheckState() override {}
 };
 
+// A line edit keeps this many pixels clear inside its contents on either side of the text
+// (Qt's own margin, which it does not publish).
+constexpr int kLineEditInset = 2;
+
+// A field's edit box, which knows how wide it must be to show a text whole.
+class FieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+  // The least width at which the box shows text without scrolling it: a line edit scrolls a
+  // text that, with the caret's pixel after it, is wider than its contents less the text
+  // margins and its inset on either side.
+  int WidthToShow(const QString& text) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    const int around =
+        width() - contents.width() + margins.left() + margins.right() + 2 * kLineEditInset;
+    return around + qRound(QFontMetricsF(font()).horizontalAdvance(text)) + 1;
+  }
+};
+
+// The field's longest text with every digit made the font's widest one, so that no value of
+// as many characters is wider: the widest text the field can show.
+QString WidestText(const NumFieldDescriptor& d, const QFontMetricsF& metrics) {
+  const std::string longest =
+      numfield::LongestText(d.type != kFieldInt, d.step, d.type == kFieldFloatWhole, d.min, d.max);
+  QChar widestDigit = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit)) {
+      widestDigit = QChar(digit);
+    }
+  }
+  QString text = QString::fromStdString(longest);
+  for (QChar& c : text) {
+    if (c.isDigit()) c = widestDigit;
+  }
+  return text;
+}
+
 // A rectangle given by its corners in grid units, each corner converted by the grid rule.
 QRect GridRect(int left, int top, int right, int bottom) {
   const int l = GridToPixels(left, gridScaleX);
@@ -63,6 +107,7 @@ void CUDEdit::DestroyControls() {
 void CUDEdit::CreateControls(QWidget* page, NumFieldDescriptor* descriptor, int baseId,
                              int index) {
   DestroyControls();
+  grownBy_ = 0;
   descriptor_ = descriptor;
   descriptor->controlId = baseId + 5 * index;
   editId_ = descriptor->controlId;
@@ -94,8 +139,17 @@ void CUDEdit::CreateControls(QWidget* page, NumFieldDescriptor* descriptor, int 
     cx += d.labelWidth + 2;
   }
 
-  edit_ = new QLineEdit(page);
-  edit_->setGeometry(GridRect(cx, d.y, cx + d.editWidth, d.y + 19));
+  auto* edit = new FieldEdit(page);
+  edit_ = edit;
+  const QRect editPlace = GridRect(cx, d.y, cx + d.editWidth, d.y + 19);
+  edit->setGeometry(editPlace);
+  // The grid's widths were chosen for another font and another frame. A box too narrow for the
+  // field's widest value grows to the right, and its arrows move along.
+  if (d.type != kFieldText) {
+    const int needed = edit->WidthToShow(WidestText(d, QFontMetricsF(edit->font())));
+    grownBy_ = std::max(0, needed - editPlace.width());
+    edit->resize(editPlace.width() + grownBy_, editPlace.height());
+  }
   edit_->setFocusPolicy(Qt::StrongFocus);
   if (d.type != kFieldText) edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   platform::SetItemId(edit_, editId_);
@@ -108,7 +162,8 @@ void CUDEdit::CreateControls(QWidget* page, NumFieldDescriptor* descriptor, int 
 
   if (d.type != kFieldText) {
     spin_ = new SpinArrows(Qt::Vertical, page);
-    spin_->setGeometry(GridRect(cx + d.editWidth + 1, d.y, cx + d.editWidth + 17, d.y + 19));
+    const QRect spinPlace = GridRect(cx + d.editWidth + 1, d.y, cx + d.editWidth + 17, d.y + 19);
+    spin_->setGeometry(spinPlace.translated(grownBy_, 0));
     platform::SetItemId(spin_, editId_ + 1);
     // The field's arrows are for the mouse only: Tab goes from edit box to edit box, and the
     // arrow keys stay with the edit box's caret.

@@ -8,7 +8,9 @@
 //
 // Ids: the edit box is base + 5 * index (controlId), the spin controlId + 1, the check box
 // controlId + 3; each field owns a block of five ids. Grid units become pixels through
-// gridScaleX and gridScaleY (GridToPixels). Numbers are written and read in the C locale.
+// gridScaleX and gridScaleY (GridToPixels); where the font needs more than the grid gives to show
+// a numeric field's widest value within its limits, its edit box is made wider and its spin moves
+// along. Numbers are written and read in the C locale.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,7 +37,7 @@ inline constexpr int kFieldLabelChars = 32;
 // CUDEdit::CreateControls writes.
 struct NumFieldDescriptor {
   std::int32_t type;        // kFieldInt, kFieldFloat, kFieldFloatWhole, kFieldText
-  std::int32_t editWidth;   // grid units
+  std::int32_t editWidth;   // grid units; wider where the widest value needs it
   std::int32_t x;           // left edge of the field, grid units
   std::int32_t y;           // top, grid units
   char label[kFieldLabelChars];
@@ -83,6 +85,9 @@ class CUDEdit {
   SpinArrows* spin() const { return spin_; }
   QLabel* labelControl() const { return label_; }
   QCheckBox* check() const { return check_; }
+  // Pixels by which the edit box was made wider than its grid width, to show the field's widest
+  // value whole; its arrows stand as much further right. 0 for a box wide enough.
+  int grownBy() const { return grownBy_; }
 
  private:
   // The bound value as the edit box shows it.
@@ -96,6 +101,7 @@ class CUDEdit {
   CommandTarget* target_ = nullptr;  // the page as a listener; null when it is none
   int editId_ = 0;                   // the edit box's id when the controls were made
   bool showing_ = false;             // ShowValue is writing the text and tells the page itself
+  int grownBy_ = 0;                  // see grownBy()
   QPointer<QLabel> label_;
   QPointer<QLineEdit> edit_;
   QPointer<SpinArrows> spin_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/c_locale.h"
 
@@ -65,6 +66,15 @@ std::string FormatInt(std::int32_t value) {
 std::string FormatDecimal(float value, double step, bool whole) {
   const double v = value;
   return platform::StringPrintfC(whole ? "%.0f" : DecimalFormat(step, v), v);
+}
+
+std::string LongestText(bool decimal, double step, bool whole, std::int32_t min, std::int32_t max) {
+  auto text = [&](std::int32_t value) {
+    return decimal ? FormatDecimal(static_cast<float>(value), step, whole) : FormatInt(value);
+  };
+  std::string longest = text(max);
+  if (std::string low = text(min); low.size() > longest.size()) longest = std::move(low);
+  return longest;
 }
 
 std::size_t Utf8Prefix(std::string_view text, std::size_t maxBytes) {

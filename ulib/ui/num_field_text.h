@@ -30,6 +30,13 @@ std::string FormatInt(std::int32_t value);
 // A decimal field's text; whole = true for the kind shown without decimals ("%.0f").
 std::string FormatDecimal(float value, double step, bool whole);
 
+// Of the texts a field shows for the values from min to max, the one with the most characters
+// (max's when both limits' are as long): an integer field's when decimal is false, else a decimal
+// field's of this step (whole: the kind shown "%.0f"). It is always one of the limits' texts: a
+// text is the longer the larger its value, and a field whose decimals follow its value (step 0)
+// shows its most, five, for every value from 0 down, a limit there among them.
+std::string LongestText(bool decimal, double step, bool whole, std::int32_t min, std::int32_t max);
+
 // The leading bytes of text that make at most maxBytes without cutting a UTF-8 character.
 std::size_t Utf8Prefix(std::string_view text, std::size_t maxBytes);
 

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_platform.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/locale_guard.h"
+#include "tests/ulib/ui/line_edit_view.h"
 #include "ulib/ui/grid_scale.h"
 #include "ulib/ui/page_commands.h"
 
@@ -551,6 +552,7 @@ TEST_F(CUDEditTest, ZoomFieldIdsAndPlacesFollowTheGrid) {
   EXPECT_EQ(field.labelControl()->geometry(), QRect(306, 5, 28, 31));
   EXPECT_EQ(field.edit()->geometry(), QRect(337, 1, 42, 39));
   EXPECT_EQ(field.spin()->geometry(), QRect(380, 1, 23, 39));
+  EXPECT_EQ(field.grownBy(), 0) << "wide enough for \"100.0\" on this grid";
 
   EXPECT_EQ(field.labelControl()->text(), "zm");
   EXPECT_TRUE(field.labelControl()->alignment() & Qt::AlignLeft);
@@ -564,6 +566,59 @@ TEST_F(CUDEditTest, ZoomFieldIdsAndPlacesFollowTheGrid) {
     EXPECT_EQ(control->font(), page.font());
   }
   EXPECT_EQ(field.spin()->orientation(), Qt::Vertical);
+}
+
+// Before, a box as wide as its grid place scrolled a value too wide for it out of view: a zoom of
+// 100 showed "00.0".
+TEST_F(CUDEditTest, ABoxTooNarrowForTheWidestValueGrowsAndItsArrowsMoveAlong) {
+  gridScaleX = 1.4;
+  gridScaleY = 2.05;
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    double step;
+    std::int32_t min, max;
+    double value;  // the widest, stored as the field's own type
+    const char* text;
+  };
+  const Case cases[] = {
+      {"year", kFieldInt, 1, 1900, 3000, 3000, "3000"},
+      {"below zero", kFieldInt, 1, -86400, 0, -86400, "-86400"},
+      {"zoom", kFieldFloat, 0.5, 1, 100, 100, "100.0"},
+      {"decimals by the value", kFieldFloat, 0, 0, 1, 0.0002, "0.00020"},
+      {"whole", kFieldFloatWhole, 0, 0, 6000, 6000, "6000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int32_t whole = 0;
+    float decimal = 0;
+    void* value = c.type == kFieldInt ? static_cast<void*>(&whole) : &decimal;
+    NumFieldDescriptor d = Field(c.type, c.step, value, c.min, c.max, LimitClamp);
+    d.editWidth = 10;
+    CUDEdit field;
+    field.CreateControls(&page, &d, 2001, 0);
+    whole = static_cast<std::int32_t>(c.value);
+    decimal = static_cast<float>(c.value);
+    field.ShowValue();
+    ASSERT_EQ(Text(field.edit()), c.text);
+    EXPECT_EQ(nv4test::FirstCharacterShift(*field.edit()), 0);
+
+    // Label (4, 6)-(24, 21) and the places of edit (26, 4)-(36, 23) and spin (37, 4)-(53, 23):
+    // the box keeps its left edge and grows; the arrows keep their size and their gap to it.
+    EXPECT_GT(field.grownBy(), 0);
+    EXPECT_EQ(field.labelControl()->geometry(), QRect(6, 13, 28, 31));
+    EXPECT_EQ(field.edit()->geometry(), QRect(37, 9, 14 + field.grownBy(), 39));
+    EXPECT_EQ(field.spin()->geometry(), QRect(53 + field.grownBy(), 9, 22, 39));
+  }
+
+  // A text field has no limits and no arrows: its box stays as the grid makes it.
+  char name[16] = "Ondrejov Ondrej";
+  NumFieldDescriptor d = Field(kFieldText, 0, name);
+  d.editWidth = 10;
+  CUDEdit field;
+  field.CreateControls(&page, &d, 2001, 0);
+  EXPECT_EQ(field.grownBy(), 0);
+  EXPECT_EQ(field.edit()->geometry(), QRect(37, 9, 14, 39));
 }
 
 TEST_F(CUDEditTest, CheckBoxComesFirstAndOwnsTheFourthIdOfTheBlock) {

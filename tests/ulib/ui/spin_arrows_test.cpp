@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -281,6 +283,59 @@ TEST_F(SpinArrowsTest, HeldArrowStopsWhenThePairIsDisabledOrHidden) {
     EXPECT_EQ(RepeatInterval(up), 0);
     pointer.Release(QPoint(8, 3));
     EXPECT_TRUE(Take(spy).empty());
+  }
+}
+
+// How long animateClick() holds a button down (Qt's own time).
+constexpr int kAnimatedClickMs = 100;
+
+// Lets an arrow that animateClick() pushed down come up now rather than when its time is up: fires
+// the arrow's timers but its repeat, which is told apart by its first wait.
+void FinishAnimatedClick(QAbstractButton* arrow) {
+  ASSERT_NE(arrow->autoRepeatDelay(), kAnimatedClickMs) << "the first wait tells the timers apart";
+  for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(arrow)) {
+    if (timer.interval == arrow->autoRepeatDelay()) continue;
+    QTimerEvent up(timer.timerId);
+    QCoreApplication::sendEvent(arrow, &up);
+  }
+}
+
+// Before, an arrow stepped only on a mouse press, so an assistive tool's press, and click() or
+// animateClick() from code, did nothing.
+TEST_F(SpinArrowsTest, APressWithNoMouseBehindItStepsOnceAsAClickDoes) {
+  struct Case {
+    const char* name;
+    void (*press)(QAbstractButton*);
+  };
+  const Case cases[] = {
+      {"click()", [](QAbstractButton* arrow) { arrow->click(); }},
+      {"animateClick()", [](QAbstractButton* arrow) { arrow->animateClick(); }},
+      {"an assistive tool's press",
+       [](QAbstractButton* arrow) {
+         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(arrow);
+         ASSERT_NE(button, nullptr);
+         ASSERT_NE(button->actionInterface(), nullptr);
+         EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+             QAccessibleActionInterface::pressAction()));
+         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+       }},
+  };
+  const ArrowAt arrows[] = {{Qt::Vertical, QSize(16, 19), QPoint(8, 2), kUpOrRight},
+                            {Qt::Horizontal, QSize(32, 16), QPoint(4, 8), kDownOrLeft}};
+  for (const Case& c : cases) {
+    for (const ArrowAt& at : arrows) {
+      SCOPED_TRACE(testing::Message() << c.name << " " << testing::PrintToString(at.direction));
+      SpinArrows spin(at.orientation, &window);
+      spin.setGeometry(QRect(QPoint(10, 10), at.size));
+      spin.show();
+      QSignalSpy spy(&spin, &SpinArrows::arrowClicked);
+      QAbstractButton* arrow = Pointer(spin).ArrowAt(at.at);
+      c.press(arrow);
+      FinishAnimatedClick(arrow);
+      EXPECT_EQ(Take(spy), Directions{at.direction});
+      EXPECT_FALSE(arrow->isDown());
+      EXPECT_EQ(RepeatInterval(arrow), 0) << "no repeat left beating unheard";
+    }
   }
 }
 
