@@ -43,6 +43,27 @@ Read ReadAll(const std::string& bytes, int maxChars, long long failAt = -1) {
   return read;
 }
 
+// The lines of the parts of an open file cut at first and second, taken in order up to the first
+// whose read failed, as the clicks reader takes them.
+Read ReadThreeParts(int fd, int maxChars, TextLines::Room* room, long long first,
+                    long long second, TextLines::ReadAt readAt = ::pread) {
+  Read parts;
+  const long long cuts[][2] = {{0, first}, {first, second}, {second, -1}};
+  for (const auto& cut : cuts) {
+    TextLines lines(fd, maxChars, room, cut[0], cut[1], readAt);
+    TextLines::Line line;
+    int expectedNumber = 0;
+    while (lines.Next(&line)) {
+      EXPECT_EQ(line.number, ++expectedNumber);
+      parts.lines.emplace_back(line.text);
+      parts.tooLong.push_back(line.tooLong);
+    }
+    parts.readFailed = lines.readFailed();
+    if (parts.readFailed) break;
+  }
+  return parts;
+}
+
 using Lines = std::vector<std::string>;
 
 TEST(TextLines, EveryLineEndIsOneLineEnd) {
@@ -93,36 +114,25 @@ TEST(TextLines, PartsCutAnywhereHandOutEveryLineOnce) {
       "ab\ncd\r\nef\rgh\r\r\n\nij", "\r\n\r\nx\r", "abcdefgh\nab\r\nabcdefghij\n", "", "\n\n"};
   constexpr int kMaxChars = 5;
   nv4test::TempDir dir;
+  TextLines::Room room;
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(testing::PrintToString(text));
     const std::string path = dir.File("t.csv");
     nv4test::WriteFileBytes(path, text);
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
     const Read whole = ReadAll(text, kMaxChars);
     const long long size = static_cast<long long>(text.size());
     for (long long first = 0; first <= size + 1; ++first) {
       for (long long second = first; second <= size + 1; ++second) {
         SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
-        Read parts;
-        const long long cuts[][2] = {{0, first}, {first, second}, {second, -1}};
-        for (const auto& cut : cuts) {
-          const int fd = open(path.c_str(), O_RDONLY);
-          ASSERT_GE(fd, 0);
-          TextLines::Room room;
-          TextLines lines(fd, kMaxChars, &room, cut[0], cut[1]);
-          TextLines::Line line;
-          int expectedNumber = 0;
-          while (lines.Next(&line)) {
-            EXPECT_EQ(line.number, ++expectedNumber);
-            parts.lines.emplace_back(line.text);
-            parts.tooLong.push_back(line.tooLong);
-          }
-          EXPECT_FALSE(lines.readFailed());
-          close(fd);
-        }
+        const Read parts = ReadThreeParts(fd, kMaxChars, &room, first, second);
         EXPECT_EQ(parts.lines, whole.lines);
         EXPECT_EQ(parts.tooLong, whole.tooLong);
+        EXPECT_FALSE(parts.readFailed);
       }
     }
+    close(fd);
   }
 }
 
@@ -189,18 +199,8 @@ TEST(TextLines, PartsOfAFileThatFailsAnywhereHandOutOnlyWholeLines) {
       for (long long first = 0; first <= size + 1; ++first) {
         for (long long second = first; second <= size + 1; ++second) {
           SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
-          Read parts;
-          const long long cuts[][2] = {{0, first}, {first, second}, {second, -1}};
-          for (const auto& cut : cuts) {
-            TextLines lines(fd, kMaxChars, &room, cut[0], cut[1], nv4test::FailingReads::Read);
-            TextLines::Line line;
-            while (lines.Next(&line)) {
-              parts.lines.emplace_back(line.text);
-              parts.tooLong.push_back(line.tooLong);
-            }
-            parts.readFailed = lines.readFailed();
-            if (parts.readFailed) break;
-          }
+          const Read parts = ReadThreeParts(fd, kMaxChars, &room, first, second,
+                                            nv4test::FailingReads::Read);
           EXPECT_EQ(parts.lines, whole.lines);
           EXPECT_EQ(parts.tooLong, whole.tooLong);
           EXPECT_EQ(parts.readFailed, failAt <= size);
