@@ -19,16 +19,34 @@ struct Read {
   bool readFailed = false;
 };
 
+// A file of the bytes given, in a folder of its own, open for reading while the object lives.
+class OpenText {
+ public:
+  explicit OpenText(const std::string& bytes) {
+    const std::string path = dir_.File("t.csv");
+    nv4test::WriteFileBytes(path, bytes);
+    fd_ = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd_, 0) << path;
+  }
+  ~OpenText() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenText(const OpenText&) = delete;
+  OpenText& operator=(const OpenText&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  nv4test::TempDir dir_;
+  int fd_ = -1;
+};
+
 // The lines of the whole file; with failAt >= 0, read through reads that fail at that byte.
 Read ReadAll(const std::string& bytes, int maxChars, long long failAt = -1) {
-  nv4test::TempDir dir;
-  std::string path = dir.File("t.csv");
-  nv4test::WriteFileBytes(path, bytes);
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  const OpenText file(bytes);
   Read read;
   TextLines::Room room;
   const nv4test::FailingReads failing(failAt);
-  TextLines lines(fd, maxChars, &room, 0, -1,
+  TextLines lines(file.fd(), maxChars, &room, 0, -1,
                   failAt < 0 ? TextLines::ReadAt{::pread} : nv4test::FailingReads::Read);
   TextLines::Line line;
   int expectedNumber = 0;
@@ -39,7 +57,6 @@ Read ReadAll(const std::string& bytes, int maxChars, long long failAt = -1) {
     read.tooLong.push_back(line.tooLong);
   }
   read.readFailed = lines.readFailed();
-  ::close(fd);
   return read;
 }
 
@@ -113,26 +130,21 @@ TEST(TextLines, PartsCutAnywhereHandOutEveryLineOnce) {
   const std::string kTexts[] = {
       "ab\ncd\r\nef\rgh\r\r\n\nij", "\r\n\r\nx\r", "abcdefgh\nab\r\nabcdefghij\n", "", "\n\n"};
   constexpr int kMaxChars = 5;
-  nv4test::TempDir dir;
   TextLines::Room room;
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(testing::PrintToString(text));
-    const std::string path = dir.File("t.csv");
-    nv4test::WriteFileBytes(path, text);
-    const int fd = open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    const OpenText file(text);
     const Read whole = ReadAll(text, kMaxChars);
     const long long size = static_cast<long long>(text.size());
     for (long long first = 0; first <= size + 1; ++first) {
       for (long long second = first; second <= size + 1; ++second) {
         SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
-        const Read parts = ReadThreeParts(fd, kMaxChars, &room, first, second);
+        const Read parts = ReadThreeParts(file.fd(), kMaxChars, &room, first, second);
         EXPECT_EQ(parts.lines, whole.lines);
         EXPECT_EQ(parts.tooLong, whole.tooLong);
         EXPECT_FALSE(parts.readFailed);
       }
     }
-    close(fd);
   }
 }
 
@@ -173,14 +185,10 @@ TEST(TextLines, PartsOfAFileThatFailsAnywhereHandOutOnlyWholeLines) {
   const std::string kTexts[] = {
       "ab\ncd\r\nef\rgh\r\r\n\nij", "\r\n\r\nx\r", "abcdefgh\nab\r\nabcdefghij\n", "\n\n"};
   constexpr int kMaxChars = 5;
-  nv4test::TempDir dir;
   TextLines::Room room;
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(testing::PrintToString(text));
-    const std::string path = dir.File("t.csv");
-    nv4test::WriteFileBytes(path, text);
-    const int fd = open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    const OpenText file(text);
     const long long size = static_cast<long long>(text.size());
     for (long long failAt = 0; failAt <= size + 1; ++failAt) {
       SCOPED_TRACE(testing::Message() << "reads fail at " << failAt);
@@ -199,7 +207,7 @@ TEST(TextLines, PartsOfAFileThatFailsAnywhereHandOutOnlyWholeLines) {
       for (long long first = 0; first <= size + 1; ++first) {
         for (long long second = first; second <= size + 1; ++second) {
           SCOPED_TRACE(testing::Message() << "cut at " << first << " and " << second);
-          const Read parts = ReadThreeParts(fd, kMaxChars, &room, first, second,
+          const Read parts = ReadThreeParts(file.fd(), kMaxChars, &room, first, second,
                                             nv4test::FailingReads::Read);
           EXPECT_EQ(parts.lines, whole.lines);
           EXPECT_EQ(parts.tooLong, whole.tooLong);
@@ -207,7 +215,6 @@ TEST(TextLines, PartsOfAFileThatFailsAnywhereHandOutOnlyWholeLines) {
         }
       }
     }
-    close(fd);
   }
 }
 
@@ -235,29 +242,24 @@ TEST(TextLines, AReadThatFailsPastAPartsEndCutsOnlyTheLineItFallsIn) {
       {"inside the next part's first line", longEnd + 2, 2, 0, false},
       {"after the next part's first line", longEnd + 3, 2, 1, false},
   };
-  nv4test::TempDir dir;
-  const std::string path = dir.File("t.csv");
-  nv4test::WriteFileBytes(path, text);
-  const int fd = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
+  const OpenText file(text);
   TextLines::Room room;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     const nv4test::FailingReads failing(c.failAt);
     TextLines::Line line;
-    TextLines first(fd, 100, &room, 0, kCut, nv4test::FailingReads::Read);
+    TextLines first(file.fd(), 100, &room, 0, kCut, nv4test::FailingReads::Read);
     std::size_t firstLines = 0;
     while (first.Next(&line)) ++firstLines;
     EXPECT_EQ(firstLines, c.firstPartLines);
     EXPECT_EQ(first.readFailed(), c.firstPartFails);
     if (first.readFailed()) continue;
-    TextLines second(fd, 100, &room, kCut, -1, nv4test::FailingReads::Read);
+    TextLines second(file.fd(), 100, &room, kCut, -1, nv4test::FailingReads::Read);
     std::size_t secondLines = 0;
     while (second.Next(&line)) ++secondLines;
     EXPECT_EQ(secondLines, c.secondPartLines);
     EXPECT_TRUE(second.readFailed());
   }
-  close(fd);
 }
 
 // A file cut into many parts is read about once between them, however its lines fall: a part
